@@ -122,4 +122,117 @@ TEST_F(Output, QuietLeavesNotesOutAndKeepsErrors) {
     Expect({"error", {"show", "X", "a.xml", "-q"}, 5, "", {"there is no context 'X'"}, {}});
 }
 
+TEST_F(Output, APasswordInAUrlIsMasked) {
+    const std::string url = "http://user:secret@host/x";
+    const std::string masked = "http://user:***@host/x";
+    const std::string more = "<CtxFriends><Context Name='B'/></CtxFriends><Scenario><ScenarioID "
+                             "Ident='EX1' name='P'><Option name='o' value='" +
+                             url + "'/></ScenarioID></Scenario>";
+    const auto contexts = [&](const std::string& parameter, const std::string& uri) {
+        return "<Context Name='A' Parameter='" + parameter +
+               "' ParameterType='Database' "
+               "ConnectorName='KRL' ServerName='s' URI='" +
+               uri + "'>" + more +
+               "</Context>"
+               "<Context Name='B' Parameter='/b' ParameterType='Path'/>";
+    };
+    WriteContexts("url.xml", contexts(url, url));
+    WriteContexts("bad.xml", "<Context Name='A' Parameter='/a' ParameterType='" + url + "'/>");
+    const std::vector<std::vector<std::string>> calls{
+        {"list", "url.xml"},
+        {"list", "url.xml", "--format", "json"},
+        {"show", "A", "url.xml"},
+        {"show", "A", "url.xml", "--format", "json"},
+        {"show", "A", "url.xml", "--field", "provider.uri"},
+        {"scenarios", "url.xml"},
+        {"scenarios", "url.xml", "--format", "json"},
+        {"graph", "url.xml"},
+        {"graph", "url.xml", "--format", "dot"},
+        {"check", "bad.xml"},
+        {"check", "bad.xml", "--format", "sarif"},
+        {"check", "bad.xml", "--format", "github"},
+        {"list", "bad.xml"}};
+    for (std::vector<std::string> call : calls) {
+        SCOPED_TRACE(testing::PrintToString(call));
+        call.emplace_back("--db-context");
+        const ChildResult result = Run(call);
+        EXPECT_EQ((result.standardOutput + result.standardError).find("secret"), std::string::npos)
+            << result.standardOutput << result.standardError;
+        EXPECT_NE((result.standardOutput + result.standardError).find("user:***@host"),
+                  std::string::npos)
+            << result.standardOutput << result.standardError;
+        call.emplace_back("--show-secrets");
+        const ChildResult shown = Run(call);
+        EXPECT_NE((shown.standardOutput + shown.standardError).find("user:secret@host"),
+                  std::string::npos)
+            << shown.standardOutput << shown.standardError;
+    }
+}
+
+TEST_F(Output, TheLibrarysOwnMessageIsNotMasked) {
+    WriteContexts("bad.xml", "<Context Name='A' Parameter='/a' ParameterType='//u:secret@h'/>");
+    const std::string text = Run({"check", "bad.xml", "--format", "json"}).standardOutput;
+    const std::size_t message = text.find("\"message\": ");
+    ASSERT_NE(message, std::string::npos);
+    EXPECT_NE(text.find("//u:secret@h", message), std::string::npos) << text;
+    EXPECT_NE(text.find("//u:***@h"), std::string::npos) << text;
+}
+
+TEST_F(Output, OnlyPasswordsAreMasked) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"//u:p@h", "//u:***@h"},
+        {"a //u:p@h:80/x?y=1 ftp://v:q@g b", "a //u:***@h:80/x?y=1 ftp://v:***@g b"},
+        {"//u:p@q@h", "//u:***@h"},
+        {"//u:p:q@h", "//u:***@h"},
+        {"///u:p@h", "///u:***@h"},
+        {"//u@h", "//u@h"},
+        {"//u:@h", "//u:@h"},
+        {"//h:80/a:b@c", "//h:80/a:b@c"},
+        {"//h:80", "//h:80"},
+        {"u:p@h", "u:p@h"},
+        {"//", "//"},
+    };
+    for (const auto& [parameter, shown] : cases) {
+        WriteContexts("a.xml",
+                      "<Context Name='A' Parameter='" + parameter + "' ParameterType='Path'/>");
+        EXPECT_EQ(Run({"show", "A", "a.xml", "--field", "parameter"}).standardOutput, shown + "\n");
+    }
+}
+
+TEST_F(Output, DiffSaysThatAPasswordDiffers) {
+    const auto file = [this](const std::string& name, const std::string& password) {
+        const std::string url = "//u:" + password + "@h";
+        WriteContexts(name,
+                      "<Context Name='A' Parameter='" + url +
+                          "' ParameterType='Path'>"
+                          "<Scenario><ScenarioID Ident='EX1' name='P'><Option name='o' value='" +
+                          url + "'/></ScenarioID></Scenario></Context>");
+    };
+    file("old.xml", "one");
+    file("new.xml", "two");
+    Expect({"text",
+            {"diff", "old.xml", "new.xml"},
+            1,
+            "~ A: parameter \"//u:***@h\" -> \"//u:***@h\" (a password differs)\n"
+            "- scenario \"EX1\" of \"\", profile \"P\", option \"o\" = \"//u:***@h\" (a password "
+            "differs)\n"
+            "+ scenario \"EX1\" of \"\", profile \"P\", option \"o\" = \"//u:***@h\" (a password "
+            "differs)\n",
+            {},
+            {}});
+    const Json change = RunForJson({"diff", "old.xml", "new.xml"}, 1)["changed"][0]["changes"][0];
+    EXPECT_EQ(change["from"], "//u:***@h");
+    EXPECT_EQ(change["to"], "//u:***@h");
+    EXPECT_EQ(change["passwordDiffers"], true);
+    EXPECT_NE(
+        Run({"diff", "old.xml", "new.xml", "--show-secrets"}).standardOutput.find("//u:two@h"),
+        std::string::npos);
+}
+
+TEST_F(Output, FilesHoldWhatTheyHold) {
+    WriteContexts("url.xml", "<Context Name='A' Parameter='//u:secret@h' ParameterType='Path'/>");
+    EXPECT_EQ(Run({"write", "url.xml", "-o", "copy.xml"}).status, 0);
+    EXPECT_NE(folder_.Read("copy.xml").find("//u:secret@h"), std::string::npos);
+}
+
 } // namespace dyadctx::test
